@@ -1,0 +1,71 @@
+#include "suite/file_handling/ftp_address.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/automation/error.hpp"
+
+namespace OrvCommonMTS {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST(FtpAddressTest, ReadsAllParts) {
+  const FtpAddress address = ParseFtpAddress("ftp://farm:secret@files.example.com:2121/suite/data/");
+  EXPECT_EQ(address.server, "files.example.com:2121");
+  EXPECT_EQ(address.user, "farm");
+  EXPECT_EQ(address.password, "secret");
+  EXPECT_EQ(address.root, "suite/data");
+}
+
+TEST(FtpAddressTest, KnowsTheUsualPortAndTheEmptyRoot) {
+  const FtpAddress address = ParseFtpAddress("FTP://files.example.com");
+  EXPECT_EQ(address.server, "files.example.com:21");
+  EXPECT_EQ(address.user, "");
+  EXPECT_EQ(address.root, "");
+  EXPECT_EQ(ParseFtpAddress("ftp://host/").root, "");
+}
+
+TEST(FtpAddressTest, DecodesUserPasswordAndRoot) {
+  const FtpAddress address = ParseFtpAddress("ftp://a%40b:p%40ss%3Aw%2Frd@host/My%20Data/100%25");
+  EXPECT_EQ(address.user, "a@b");
+  EXPECT_EQ(address.password, "p@ss:w/rd");
+  EXPECT_EQ(address.root, "My Data/100%");
+}
+
+TEST(FtpAddressTest, ADoubledSlashStartsAtTheServersRoot) {
+  EXPECT_EQ(ParseFtpAddress("ftp://host//srv/suite").root, "/srv/suite");
+  EXPECT_EQ(ParseFtpAddress("ftp://host/%2Fsrv/suite").root, "/srv/suite");
+}
+
+TEST(FtpAddressTest, TakesBackslashesAndBlanksAsOperatorsWriteThem) {
+  EXPECT_EQ(ParseFtpAddress("ftp://host/My Data\\suite").root, "My Data/suite");
+}
+
+TEST(FtpAddressTest, TellsAddressesFromFolders) {
+  EXPECT_TRUE(IsFtpAddress("ftp://host"));
+  EXPECT_TRUE(IsFtpAddress("Ftp://host"));
+  EXPECT_FALSE(IsFtpAddress("/mnt/ftp"));
+  EXPECT_FALSE(IsFtpAddress("\\\\ftp\\share"));
+  EXPECT_FALSE(IsFtpAddress("ftp"));
+}
+
+TEST(FtpAddressTest, RefusesWhatIsNoAddressWithoutShowingThePassword) {
+  for (const char* text :
+       {"ftp://", "ftp://u:secret@", "ftp://u:secret@host:port", "ftp://u:secret@host:99999",
+        "ftp://u:secret@ho st/", "ftp://u:secret%0D%0ADELE@host/", "ftp://u:secret@host/a%0Ab",
+        "ftp://u:secret\r\n@host/"}) {
+    try {
+      ParseFtpAddress(text);
+      ADD_FAILURE() << text;
+    } catch (const automation::Error& error) {
+      EXPECT_EQ(error.Number(), 76) << text;
+      EXPECT_THAT(error.Description(), Not(HasSubstr("secret")));
+      EXPECT_THAT(error.Description(), HasSubstr("The FTP path of the shared folders cannot be used: "));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace OrvCommonMTS
