@@ -280,6 +280,19 @@ TEST_P(SharedPlaceTest, AMissingRootIsAnErrorAndNotAnEmptyPlace) {
   EXPECT_THAT(error.Description(), HasSubstr("nowhere"));
 }
 
+TEST_P(SharedPlaceTest, BlanksAroundThePathDoNotMatter) {
+  place.AddFile("CHAT/s1.txt");
+  farm.Handling()->DeleteListedItems("  " + place.FtpPath() + " ", Names({"s1.txt"}), FolderKind::Chat);
+  EXPECT_THAT(place.Contents(), ElementsAre("CHAT/"));
+}
+
+TEST_P(SharedPlaceTest, AnAddressOfAnUnknownKindIsRefusedWithoutShowingItsPassword) {
+  const automation::Error error = ErrorOf(
+      [&] { farm.Handling()->DeleteAgedFiles("sftp://farm:farm-secret@host/root", 60, FolderKind::Chat); });
+  EXPECT_EQ(error.Number(), 76);
+  EXPECT_EQ(error.Description(), "The path of the shared folders is neither an FTP address nor a folder.");
+}
+
 TEST_P(SharedPlaceTest, KnowsAFileOfThisMachineOrOfTheSharedPlace) {
   farm.data.Write("Archives/here.xml", "x");
   place.AddFile("Archives/there.xml");
