@@ -1,9 +1,9 @@
 // "OrvCommonMTS.FileHandling": the files that the servers of a web farm share.
 //
-// The shared place is an FTP server ("ftp://user:password@host:port/root") or a folder of this machine, such
-// as a mounted share. Below it each kind of files has the folder that it has in a suite's data folder:
-// SRATTACHMENTS (kinds 1 and 15), DispatchFiles (11), tempAttachments (12), Archives (13) and CHAT (14),
-// found without regard to case when the exact name does not exist.
+// The shared place is an FTP server ("ftp://user:password@host:port/root"; "ftpes://" and "ftps://" demand
+// TLS) or a folder of this machine, such as a mounted share. Below it each kind of files has the folder that
+// it has in a suite's data folder: SRATTACHMENTS (kinds 1 and 15), DispatchFiles (11), tempAttachments (12),
+// Archives (13) and CHAT (14), found without regard to case when the exact name does not exist.
 #pragma once
 
 #include <functional>
@@ -20,7 +20,7 @@ struct FileHandlingOptions {
   // The shared place, for the members that are not told it (FileExists, StoreFile); empty text where there is
   // no web farm. They then know this machine's files only.
   std::function<std::string()> sharedPath;
-  FtpTimeouts timeouts;
+  FtpOptions ftp;
 };
 
 // Registers the component. Objects created from one table share the marks of SetInUse, which last as long as

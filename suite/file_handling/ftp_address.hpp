@@ -1,4 +1,8 @@
 // Where an FTP server is and who enters it, read from "ftp://user:password@host:port/root".
+//
+//   ftp://    plain text, the password included
+//   ftpes://  the plain port, TLS demanded before the password is sent, for data connections too
+//   ftps://   TLS from the first byte on, usually on port 990
 #pragma once
 
 #include <string>
@@ -6,7 +10,10 @@
 
 namespace OrvCommonMTS {
 
+enum class FtpTls { None, Explicit, Implicit };
+
 struct FtpAddress {
+  FtpTls tls = FtpTls::None;
   std::string server;  // "host:port", fit for a URL
   std::string user;    // empty: anonymous
   std::string password;

@@ -43,9 +43,25 @@ TEST(FtpAddressTest, TakesBackslashesAndBlanksAsOperatorsWriteThem) {
   EXPECT_EQ(ParseFtpAddress("ftp://host/My Data\\suite").root, "My Data/suite");
 }
 
+TEST(FtpAddressTest, TheSchemeTellsWhetherAndHowTlsIsDemanded) {
+  EXPECT_EQ(ParseFtpAddress("ftp://host").tls, FtpTls::None);
+  const FtpAddress demanded = ParseFtpAddress("FTPES://farm:secret@host/suite");
+  EXPECT_EQ(demanded.tls, FtpTls::Explicit);
+  EXPECT_EQ(demanded.server, "host:21");
+  EXPECT_EQ(demanded.user, "farm");
+  EXPECT_EQ(demanded.root, "suite");
+  const FtpAddress throughout = ParseFtpAddress("ftps://farm:secret@host/suite");
+  EXPECT_EQ(throughout.tls, FtpTls::Implicit);
+  EXPECT_EQ(throughout.server, "host:990");
+  EXPECT_EQ(ParseFtpAddress("ftps://host:2990").server, "host:2990");
+}
+
 TEST(FtpAddressTest, TellsAddressesFromFolders) {
   EXPECT_TRUE(IsFtpAddress("ftp://host"));
   EXPECT_TRUE(IsFtpAddress("Ftp://host"));
+  EXPECT_TRUE(IsFtpAddress("ftpes://host"));
+  EXPECT_TRUE(IsFtpAddress("ftps://host"));
+  EXPECT_FALSE(IsFtpAddress("sftp://host"));
   EXPECT_FALSE(IsFtpAddress("/mnt/ftp"));
   EXPECT_FALSE(IsFtpAddress("\\\\ftp\\share"));
   EXPECT_FALSE(IsFtpAddress("ftp"));
@@ -55,7 +71,8 @@ TEST(FtpAddressTest, RefusesWhatIsNoAddressWithoutShowingThePassword) {
   for (const char* text :
        {"ftp://", "ftp://u:secret@", "ftp://u:secret@host:port", "ftp://u:secret@host:99999",
         "ftp://u:secret@ho st/", "ftp://u:secret%0D%0ADELE@host/", "ftp://u:secret@host/a%0Ab",
-        "ftp://u:secret\r\n@host/"}) {
+        "ftp://u:secret\r\n@host/", "sftp://u:secret@host/", "ftps://u:secret@",
+        "ftpes://u:secret@host:port"}) {
     try {
       ParseFtpAddress(text);
       ADD_FAILURE() << text;
