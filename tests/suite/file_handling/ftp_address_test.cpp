@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/automation/error.hpp"
+#include "tests/support/raised_error.hpp"
 
 namespace OrvCommonMTS {
 namespace {
@@ -71,8 +72,9 @@ TEST(FtpAddressTest, RefusesWhatIsNoAddressWithoutShowingThePassword) {
   for (const char* text :
        {"ftp://", "ftp://u:secret@", "ftp://u:secret@host:port", "ftp://u:secret@host:99999",
         "ftp://u:secret@ho st/", "ftp://u:secret%0D%0ADELE@host/", "ftp://u:secret@host/a%0Ab",
-        "ftp://u:secret\r\n@host/", "sftp://u:secret@host/", "ftps://u:secret@",
-        "ftpes://u:secret@host:port"}) {
+        "ftp://u:secret\r\n@host/", "ftp://u:secret@host/a%00b", "ftp://u:secret@host/a/../b",
+        "ftp://u:secret@host/a/%2E%2E/b", "ftp://u:secret@host/..", "sftp://u:secret@host/",
+        "ftps://u:secret@", "ftpes://u:secret@host:port"}) {
     try {
       ParseFtpAddress(text);
       ADD_FAILURE() << text;
@@ -82,6 +84,16 @@ TEST(FtpAddressTest, RefusesWhatIsNoAddressWithoutShowingThePassword) {
       EXPECT_THAT(error.Description(), HasSubstr("The FTP path of the shared folders cannot be used: "));
     }
   }
+}
+
+TEST(FtpAddressTest, APathIsNotCutAtANul) {
+  const std::string path("ftp://host/suite\0/data", 22);
+  EXPECT_EQ(orvane_test::ErrorOf([&] { ParseFtpAddress(path); }).Description(),
+            "The FTP path of the shared folders cannot be used: it holds the control character \\x00.");
+}
+
+TEST(FtpAddressTest, APasswordMayLookLikeAPath) {
+  EXPECT_EQ(ParseFtpAddress("ftp://u:a%2F..%2Fb@host/root").password, "a/../b");
 }
 
 }  // namespace
