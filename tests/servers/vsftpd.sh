@@ -13,7 +13,7 @@ server_account=ftp
 server_create() {
   as_account mkdir -m 777 "$folder/root"
   chmod 755 "$folder"
-  echo "farm-secret" | as_account tee "$folder/passwords" >/dev/null
+  echo "shared-secret" | as_account tee "$folder/passwords" >/dev/null
   as_account tee "$folder/vsftpd.conf" >/dev/null <<CONF
 listen=YES
 listen_address=127.0.0.1
@@ -60,7 +60,7 @@ server_settings() {
   local scheme=ftp
   [ "$tls" != explicit ] || scheme=ftpes
   [ "$tls" != implicit ] || scheme=ftps
-  echo "url=$scheme://ftp:farm-secret@127.0.0.1:$port/"
+  echo "url=$scheme://ftp:shared-secret@127.0.0.1:$port/"
   echo "root=$folder/root"
   [ -z "$tls" ] || echo "ca=$folder/ca.pem"
 }

@@ -405,7 +405,7 @@ TEST_P(SharedPlaceTest, BlanksAroundThePathDoNotMatter) {
 
 TEST_P(SharedPlaceTest, AnAddressOfAnUnknownKindIsRefusedWithoutShowingItsPassword) {
   const automation::Error error = ErrorOf(
-      [&] { farm.Handling()->DeleteAgedFiles("sftp://farm:farm-secret@host/root", 60, FolderKind::Chat); });
+      [&] { farm.Handling()->DeleteAgedFiles("sftp://farm:shared-secret@host/root", 60, FolderKind::Chat); });
   EXPECT_EQ(error.Number(), 76);
   EXPECT_EQ(error.Description(), "The path of the shared folders is neither an FTP address nor a folder.");
 }
